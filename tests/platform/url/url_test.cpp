@@ -1,0 +1,155 @@
+#include "platform/url/url.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::QueryItem;
+using platform::Url;
+using platform::UrlComponents;
+
+TEST(UrlParsing, StrictParsingRefusesWhatAUrlCannotHold) {
+  for (const char* text : {"https://example.com/a b", "https://example.com/ü", "https://example.com/%zz",
+                           "https://example.com/%4", "https://example.com/<x>", "https://example.com/a\"b",
+                           "https://example.com/{x}", "https://example.com/a|b", "https://example.com/a\\b",
+                           "https://example.com/a^b", "https://example.com/a`b", "", "https://example.com:99999/",
+                           "https://example.com:8a/", "http://[::zz]/", "http://[::1/"}) {
+    EXPECT_FALSE(Url::parseStrict(text).has_value()) << text;
+  }
+  EXPECT_TRUE(Url::parseStrict("https://example.com/a_(b)?q=[1]&x=%20#frag#more").has_value());
+}
+
+TEST(UrlParsing, LenientParsingEncodesInvalidCharactersAndAgreesWithStrictOnValidText) {
+  EXPECT_EQ(Url::parse("https://example.com/a b/ü?q=50%&r=\"x\"")->absoluteString(),
+            "https://example.com/a%20b/%C3%BC?q=50%25&r=%22x%22");
+  for (const char* text : {"https://user:pw@example.com:8080/p/a/t/h?query=1#frag", "mailto:joe@example.com",
+                           "www.example.com/?a=1", "urn:isbn:0451450523", "file:///tmp/x%20y"}) {
+    ASSERT_TRUE(Url::parse(text).has_value()) << text;
+    EXPECT_EQ(Url::parse(text)->absoluteString(), text);
+    EXPECT_EQ(*Url::parse(text), *Url::parseStrict(text));
+  }
+  EXPECT_FALSE(Url::parse("").has_value());
+  EXPECT_FALSE(Url::parse("http://example.com:port/").has_value());
+}
+
+TEST(UrlParsing, ComponentsKeepTheirEncodedTextAndDecodeOnRequest) {
+  const auto url = *Url::parseStrict("HTTPS://us%20er:p%40ss@Www.Ex%41mple.com:8080/a%2Fb/c%20d?x=%2B+y#f%20g");
+  EXPECT_EQ(url.scheme(), "HTTPS");
+  EXPECT_EQ(url.user(), "us er");
+  EXPECT_EQ(url.password(), "p@ss");
+  EXPECT_EQ(url.host(), "Www.ExAmple.com");
+  EXPECT_EQ(url.port(), 8080);
+  EXPECT_EQ(url.path(), "/a/b/c d");
+  EXPECT_EQ(url.query(), "x=%2B+y");
+  EXPECT_EQ(url.fragment(), "f%20g");
+  EXPECT_EQ(UrlComponents(url).percentEncodedPath(), "/a%2Fb/c%20d");
+
+  const auto ipv6 = *Url::parseStrict("http://[fe80::1%25eth0]:80/");
+  EXPECT_EQ(ipv6.host(), "fe80::1%25eth0");
+
+  const auto relative = *Url::parseStrict("www.example.com/?a=1");
+  EXPECT_EQ(relative.scheme(), std::nullopt);
+  EXPECT_EQ(relative.host(), std::nullopt);
+  EXPECT_EQ(relative.path(), "www.example.com/");
+  EXPECT_EQ(relative.query(), "a=1");
+
+  EXPECT_EQ(Url::parseStrict("mailto:joe@example.com")->path(), "joe@example.com");
+  EXPECT_EQ(Url::parseStrict("file:///tmp")->host(), std::nullopt);
+}
+
+TEST(UrlQueryItems, SplitOnAmpersandAtTheFirstEqualsSignWithoutDecodingPlus) {
+  const auto items = UrlComponents(*Url::parseStrict("https://x.com/?a=1&b&c=&&d=x=y&e=1+2&f=%41%2B&g=%FF&%7A=z"))
+                         .queryItems();
+  const std::vector<QueryItem> expected = {{"a", "1"},     {"b", std::nullopt}, {"c", ""},
+                                           {"", std::nullopt}, {"d", "x=y"},   {"e", "1+2"},
+                                           {"f", "A+"},    {"g", std::nullopt}, {"z", "z"}};
+  EXPECT_EQ(items, expected);
+  EXPECT_EQ(UrlComponents(*Url::parseStrict("https://x.com/?")).queryItems(), std::vector<QueryItem>{});
+  EXPECT_EQ(UrlComponents(*Url::parseStrict("https://x.com/")).queryItems(), std::nullopt);
+}
+
+TEST(UrlQueryItems, SettingItemsEncodesOnlyWhatAQueryItemCannotHold) {
+  UrlComponents components(*Url::parseStrict("https://x.com/p"));
+  components.setQueryItems(std::vector<QueryItem>{{"a b", "c&d=e+f/g?h:i@j#k%l"}, {"flag", std::nullopt}, {"é", ""}});
+  EXPECT_EQ(components.url()->absoluteString(), "https://x.com/p?a%20b=c%26d%3De+f/g?h:i@j%23k%25l&flag&%C3%A9=");
+  components.setQueryItems(std::vector<QueryItem>{});
+  EXPECT_EQ(components.url()->absoluteString(), "https://x.com/p?");
+  components.setQueryItems(std::nullopt);
+  EXPECT_EQ(components.url()->absoluteString(), "https://x.com/p");
+
+  EXPECT_FALSE(components.setPercentEncodedQueryItems(std::vector<QueryItem>{{"a", "b&c"}}));
+  EXPECT_FALSE(components.setPercentEncodedQueryItems(std::vector<QueryItem>{{"a", "b c"}}));
+  EXPECT_FALSE(components.setPercentEncodedQueryItems(std::vector<QueryItem>{{"a", "%zz"}}));
+  EXPECT_EQ(components.url()->absoluteString(), "https://x.com/p");
+  EXPECT_TRUE(components.setPercentEncodedQueryItems(std::vector<QueryItem>{{"a", "%2B"}}));
+  EXPECT_EQ(components.url()->absoluteString(), "https://x.com/p?a=%2B");
+}
+
+TEST(UrlPaths, ComponentsFollowTheFileSystemRules) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(Url::parseStrict("https://x.com/a//b%20c/")->pathComponents(), (V{"/", "a", "b c"}));
+  EXPECT_EQ(Url::parseStrict("https://x.com")->pathComponents(), V{});
+  EXPECT_EQ(Url::parseStrict("a/b")->pathComponents(), (V{"a", "b"}));
+  EXPECT_EQ(Url::parseStrict("https://x.com/dp/B01/ref=sr_1")->lastPathComponent(), "ref=sr_1");
+
+  EXPECT_EQ(Url::parseStrict("https://x.com/a/b?q=1")->deletingLastPathComponent().absoluteString(),
+            "https://x.com/a/?q=1");
+  EXPECT_EQ(Url::parseStrict("https://x.com/a/b/")->deletingLastPathComponent().absoluteString(), "https://x.com/a/");
+  EXPECT_EQ(Url::parseStrict("https://x.com/")->deletingLastPathComponent().absoluteString(), "https://x.com/");
+}
+
+TEST(UrlResolution, ReferencesResolveAgainstABase) {
+  const auto base = *Url::parseStrict("http://a/b/c/d;p?q");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"g", "http://a/b/c/g"},       {"./g", "http://a/b/c/g"},     {"g/", "http://a/b/c/g/"},
+      {"/g", "http://a/g"},          {"//g", "http://g"},           {"?y", "http://a/b/c/d;p?y"},
+      {"#s", "http://a/b/c/d;p?q#s"}, {"", "http://a/b/c/d;p?q"},    {"../g", "http://a/b/g"},
+      {"../../../g", "http://a/g"},  {"g;x=1/../y", "http://a/b/c/y"}, {"https://z/x", "https://z/x"},
+      {"a b", "http://a/b/c/a%20b"}};
+  for (const auto& [reference, expected] : cases) {
+    const auto resolved = Url::resolve(reference, base);
+    ASSERT_TRUE(resolved.has_value()) << reference;
+    EXPECT_EQ(resolved->absoluteString(), expected) << reference;
+  }
+}
+
+TEST(UrlComponentsEditing, UnchangedComponentsRebuildTheSameTextAndAmbiguousOnesNone) {
+  const char* text = "https://u@x.com:1/a?b=c#d";
+  UrlComponents components(*Url::parseStrict(text));
+  EXPECT_EQ(components.url()->absoluteString(), text);
+  EXPECT_EQ(components, *UrlComponents::parse(text));
+
+  UrlComponents relative(*Url::parseStrict("a/b"));
+  relative.setPath("a:b");
+  EXPECT_FALSE(relative.url().has_value());
+  UrlComponents noHost(*Url::parseStrict("mailto:x"));
+  ASSERT_TRUE(noHost.setPercentEncodedPath("//x"));
+  EXPECT_FALSE(noHost.url().has_value());
+
+  UrlComponents built;
+  built.setScheme("https");
+  built.setHost("example.com");
+  built.setPath("/a b");
+  EXPECT_EQ(built.url()->absoluteString(), "https://example.com/a%20b");
+  EXPECT_FALSE(built.setScheme("1http"));
+}
+
+TEST(IpAddresses, DottedQuadsAndIpv6LiteralsAreRecognised) {
+  EXPECT_TRUE(platform::isIpAddress("192.168.0.1"));
+  EXPECT_TRUE(platform::isIpAddress("::1"));
+  EXPECT_TRUE(platform::isIpAddress("[2001:db8::1]"));
+  EXPECT_TRUE(platform::isIpAddress("fe80::1%eth0"));
+  EXPECT_FALSE(platform::isIpAddress("256.1.1.1"));
+  EXPECT_FALSE(platform::isIpAddress("example.com"));
+  EXPECT_FALSE(platform::isIpAddress("fe80::1%"));
+}
+
+TEST(PercentEncoding, EncodesPerUtf8ByteAndRefusesBadEscapesOrInvalidUtf8) {
+  EXPECT_EQ(platform::addingPercentEncoding("a é/\xff", platform::isUnreserved), "a%20%C3%A9%2F%FF");
+  EXPECT_EQ(platform::removingPercentEncoding("a%20%C3%A9"), "a é");
+  EXPECT_EQ(platform::removingPercentEncoding("%FF"), std::nullopt);
+  EXPECT_EQ(platform::removingPercentEncoding("%2"), std::nullopt);
+  EXPECT_EQ(platform::removingPercentEncoding("100%"), std::nullopt);
+}
+
+}  // namespace
