@@ -35,6 +35,8 @@ TEST(UrlParsing, LenientParsingEncodesInvalidCharactersAndAgreesWithStrictOnVali
 TEST(UrlParsing, ComponentsKeepTheirEncodedTextAndDecodeOnRequest) {
   const auto url = *Url::parseStrict("HTTPS://us%20er:p%40ss@Www.Ex%41mple.com:8080/a%2Fb/c%20d?x=%2B+y#f%20g");
   EXPECT_EQ(url.scheme(), "HTTPS");
+  EXPECT_TRUE(url.hasScheme("https"));
+  EXPECT_FALSE(url.hasScheme("http"));
   EXPECT_EQ(url.user(), "us er");
   EXPECT_EQ(url.password(), "p@ss");
   EXPECT_EQ(url.host(), "Www.ExAmple.com");
@@ -49,6 +51,7 @@ TEST(UrlParsing, ComponentsKeepTheirEncodedTextAndDecodeOnRequest) {
 
   const auto relative = *Url::parseStrict("www.example.com/?a=1");
   EXPECT_EQ(relative.scheme(), std::nullopt);
+  EXPECT_FALSE(relative.hasScheme(""));
   EXPECT_EQ(relative.host(), std::nullopt);
   EXPECT_EQ(relative.path(), "www.example.com/");
   EXPECT_EQ(relative.query(), "a=1");
