@@ -36,6 +36,29 @@ TEST(UrlParsing, LenientParsingEncodesInvalidCharactersAndAgreesWithStrictOnVali
   EXPECT_FALSE(Url::parse("http://example.com:port/").has_value());
 }
 
+TEST(UrlParsing, EveryByteAUrlCannotHoldIsFoundWhereverItFalls) {
+  for (std::size_t offset = 0; offset <= 40; ++offset) {
+    const std::string head = "https://example.com/" + std::string(offset, 'a');
+    for (const std::string_view bad :
+         {" ", "\x01", "\x7F", "<", ">", "\"", "{", "}", "|", "\\", "^", "`", "\xC3\xA9", "%4", "%zz"}) {
+      const std::string text = head + std::string(bad) + "/tail-of-the-path";
+      EXPECT_FALSE(Url::parseStrict(text).has_value()) << offset << bad;
+      // A "%" that starts no escape is encoded alone.
+      std::string encoded = bad.starts_with('%') ? "%25" + std::string(bad.substr(1)) : "";
+      for (const unsigned char c : bad.starts_with('%') ? std::string_view() : bad) {
+        static constexpr char hex[] = "0123456789ABCDEF";
+        encoded += {'%', hex[c >> 4], hex[c & 0x0F]};
+      }
+      const auto lenient = Url::parse(text);
+      ASSERT_TRUE(lenient.has_value()) << offset << bad;
+      EXPECT_EQ(lenient->absoluteString(), head + encoded + "/tail-of-the-path") << offset << bad;
+    }
+    const std::string escaped = head + "%41/tail-of-the-path";
+    EXPECT_TRUE(Url::parseStrict(escaped).has_value()) << offset;
+    EXPECT_EQ(Url::parse(escaped)->absoluteString(), escaped);
+  }
+}
+
 TEST(UrlParsing, ComponentsKeepTheirEncodedTextAndDecodeOnRequest) {
   const auto url = *Url::parseStrict("HTTPS://us%20er:p%40ss@Www.Ex%41mple.com:8080/a%2Fb/c%20d?x=%2B+y#f%20g");
   EXPECT_EQ(url.scheme(), "HTTPS");
